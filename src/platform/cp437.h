@@ -1,0 +1,12 @@
+// Code page 437, the PC's character set, as Unicode, for text dumps and terminals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+char32_t cp437_to_unicode(std::uint8_t ch);
+void append_utf8(std::string& out, char32_t cp);
+
+}  // namespace platform
