@@ -59,8 +59,10 @@ void start_up(int argc, char** argv) {
   }
   if (mode == 0) {
     const int driver = platform::detect_adapter();
-    if (driver == platform::kAdapterEga) mode = kMode350;
-    else if (driver == platform::kAdapterVga) mode = kMode480;
+    if (driver == platform::kAdapterEga)
+      mode = kMode350;
+    else if (driver == platform::kAdapterVga)
+      mode = kMode480;
     else {
       use_console(3);
       return;

@@ -8,7 +8,7 @@ extern std::uint16_t InputContext;    // 0 none, 1 question entry, 2 cast instru
 extern std::uint16_t HelpContinues;   // help on the cast instructions ends that screen's wait
 extern std::uint16_t QuestionLength;  // cells of the question, kept for the next consultation
 extern std::uint16_t DeviceAbort;
-extern int ResourceFile;              // the open picture resource, or -1
+extern int ResourceFile;  // the open picture resource, or -1
 
 [[noreturn]] void run_program(int argc, char** argv);
 void start_up(int argc, char** argv);

@@ -13,8 +13,10 @@ inline std::uint8_t load(const Place& p, std::uint32_t off) {
   return p.buffer ? p.buffer[off] : platform::display().read(off);
 }
 inline void store(const Place& p, std::uint32_t off, std::uint8_t v) {
-  if (p.buffer) p.buffer[off] = v;
-  else platform::display().write(off, v);
+  if (p.buffer)
+    p.buffer[off] = v;
+  else
+    platform::display().write(off, v);
 }
 
 inline bool dropped_row(int i) {
@@ -56,8 +58,8 @@ template <typename Row>
 void walk(std::uint32_t screen, std::uint32_t other, int rows, int stride, int other_step, int other_drop, int mode,
           Row row) {
   if (mode != 1) {
-    for (int r = 0; r < rows; ++r) row(screen + static_cast<std::uint32_t>(r * stride),
-                                       other + static_cast<std::uint32_t>(r * other_step));
+    for (int r = 0; r < rows; ++r)
+      row(screen + static_cast<std::uint32_t>(r * stride), other + static_cast<std::uint32_t>(r * other_step));
     return;
   }
   screen = map_offset_350(screen);

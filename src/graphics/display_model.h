@@ -21,11 +21,11 @@ extern PlaneBuffer SavePlane;         // save area of dialogs and the pager
 extern PlaneBuffer PictureBuffer[4];  // 1 to 3 hold picture planes 0 to 2
 
 // Off-screen display memory, offsets within every plane.
-constexpr std::uint32_t kCurtainStrip = 0x9600;      // 12 bytes x 480 lines, packed
-constexpr std::uint32_t kColumnStash1 = 0xAC80;      // one byte per line
+constexpr std::uint32_t kCurtainStrip = 0x9600;  // 12 bytes x 480 lines, packed
+constexpr std::uint32_t kColumnStash1 = 0xAC80;  // one byte per line
 constexpr std::uint32_t kColumnStash2 = 0xAE60;
-constexpr std::uint32_t kDialogSave480 = 0x9600;     // 76 x 343, packed
-constexpr std::uint32_t kDialogSave350 = 0x8000;     // 80 x 350, packed
+constexpr std::uint32_t kDialogSave480 = 0x9600;  // 76 x 343, packed
+constexpr std::uint32_t kDialogSave350 = 0x8000;  // 80 x 350, packed
 
 void set_screen_mode(ScreenMode mode);
 void set_palette_set(int set);

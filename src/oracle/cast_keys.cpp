@@ -1,7 +1,6 @@
 // The cast's keyboard handler: each press and each release that leaves no key
 // held casts one line at the instant its interrupt arrives.
 #include "cast.h"
-
 #include "input/keyboard.h"
 #include "input/sample_clock.h"
 #include "platform/platform.h"

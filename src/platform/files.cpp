@@ -76,9 +76,7 @@ int resource_open() {
   return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-bool file_seek(int handle, long position) {
-  return handle >= 0 && ::lseek(handle, position, SEEK_SET) == position;
-}
+bool file_seek(int handle, long position) { return handle >= 0 && ::lseek(handle, position, SEEK_SET) == position; }
 
 long file_read(int handle, void* buffer, long count) {
   if (handle < 0 || count <= 0) return 0;

@@ -67,9 +67,12 @@ bool HeadlessBackend::load(const Options& o, std::string& error) {
 }
 
 void HeadlessBackend::load_events(const std::vector<ScriptEvent>& events) {
+  // Script instants count from the moment the script is loaded.
   for (const auto& e : events) {
-    if (e.dump) post_dump(e.at, e.name);
-    else post_key(e.at, e.scan);
+    if (e.dump)
+      post_dump(now_ + e.at, e.name);
+    else
+      post_key(now_ + e.at, e.scan);
   }
 }
 
@@ -101,8 +104,8 @@ void HeadlessBackend::delay_ms(int ms) {
 void HeadlessBackend::dump(const std::string& name) {
   std::string error;
   const std::string base = dump_dir_ + "/" + name;
-  const bool ok = display().planar() ? write_display_png(base + ".png", error)
-                                     : write_console_text(base + ".txt", error);
+  const bool ok =
+      display().planar() ? write_display_png(base + ".png", error) : write_console_text(base + ".txt", error);
   if (!ok) std::fprintf(stderr, "zandorium: dump %s\n", error.c_str());
 }
 

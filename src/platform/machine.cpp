@@ -42,8 +42,8 @@ void init_vectors() {
 struct Timer {
   std::uint32_t divisor = 65536;  // channel 0
   Instant next_tick = 65536 * kUnitsPerCount;
-  Instant position = 0;           // instant of the last tick run
-  bool ch0_low_pending = false;   // lobyte/hibyte access: next write is the high byte
+  Instant position = 0;          // instant of the last tick run
+  bool ch0_low_pending = false;  // lobyte/hibyte access: next write is the high byte
   std::uint8_t ch0_low = 0;
   bool ch0_lohi = true;
 } g_timer;
@@ -82,9 +82,7 @@ void program_divisor(std::uint32_t divisor) {
   g_timer.next_tick = t + static_cast<Instant>(g_timer.divisor) * kUnitsPerCount;
 }
 
-Instant main_line_instant() {
-  return g_backend ? g_backend->clock() : g_timer.position;
-}
+Instant main_line_instant() { return g_backend ? g_backend->clock() : g_timer.position; }
 
 }  // namespace
 

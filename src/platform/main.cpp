@@ -13,9 +13,7 @@ int main(int argc, char** argv) {
   std::string error;
   switch (platform::parse_options(argc, argv, options, error)) {
     case platform::OptionsResult::Exit0: return 0;
-    case platform::OptionsResult::Error:
-      std::fprintf(stderr, "zandorium: %s\n", error.c_str());
-      return 2;
+    case platform::OptionsResult::Error: std::fprintf(stderr, "zandorium: %s\n", error.c_str()); return 2;
     case platform::OptionsResult::Run: break;
   }
   if (!options.headless) {

@@ -41,11 +41,11 @@ constexpr std::uint32_t kPlaneSize = 65536;
 struct Display {
   std::uint8_t planes[4][kPlaneSize];
   std::uint8_t latch[4];
-  std::uint8_t map_mask = 15;    // sequencer register 2
-  std::uint8_t write_mode = 0;   // graphics controller register 5, bits 0-1
+  std::uint8_t map_mask = 15;   // sequencer register 2
+  std::uint8_t write_mode = 0;  // graphics controller register 5, bits 0-1
   std::uint8_t seq_index = 0;
   std::uint8_t gc_index = 0;
-  std::uint8_t palette[16];      // 6-bit colour codes
+  std::uint8_t palette[16];  // 6-bit colour codes
   int bios_mode = 3;
   std::uint16_t cursor_shape = 0x0607;
   std::uint32_t generation = 0;  // bumped on every change that a present would show

@@ -23,26 +23,26 @@ struct KeyDef {
 const std::map<std::string, KeyDef>& key_names() {
   static const std::map<std::string, KeyDef> names = [] {
     std::map<std::string, KeyDef> m = {
-        {"esc", {0x01, false}},       {"escape", {0x01, false}},     {"minus", {0x0C, false}},
-        {"equals", {0x0D, false}},    {"backspace", {0x0E, false}},  {"tab", {0x0F, false}},
-        {"lbracket", {0x1A, false}},  {"rbracket", {0x1B, false}},   {"enter", {0x1C, false}},
-        {"ctrl", {0x1D, false}},      {"lctrl", {0x1D, false}},      {"semicolon", {0x27, false}},
-        {"apostrophe", {0x28, false}}, {"grave", {0x29, false}},     {"lshift", {0x2A, false}},
-        {"shift", {0x2A, false}},     {"backslash", {0x2B, false}},  {"comma", {0x33, false}},
-        {"period", {0x34, false}},    {"dot", {0x34, false}},        {"slash", {0x35, false}},
-        {"rshift", {0x36, false}},    {"kpstar", {0x37, false}},     {"alt", {0x38, false}},
-        {"lalt", {0x38, false}},      {"space", {0x39, false}},      {"capslock", {0x3A, false}},
-        {"numlock", {0x45, false}},   {"scrolllock", {0x46, false}}, {"kp7", {0x47, false}},
-        {"kp8", {0x48, false}},       {"kp9", {0x49, false}},        {"kpminus", {0x4A, false}},
-        {"kp4", {0x4B, false}},       {"kp5", {0x4C, false}},        {"kp6", {0x4D, false}},
-        {"kpplus", {0x4E, false}},    {"kp1", {0x4F, false}},        {"kp2", {0x50, false}},
-        {"kp3", {0x51, false}},       {"kp0", {0x52, false}},        {"kpdot", {0x53, false}},
-        {"f11", {0x57, false}},       {"f12", {0x58, false}},        {"kpenter", {0x1C, true}},
-        {"rctrl", {0x1D, true}},      {"kpslash", {0x35, true}},     {"ralt", {0x38, true}},
-        {"home", {0x47, true}},       {"up", {0x48, true}},          {"pgup", {0x49, true}},
-        {"left", {0x4B, true}},       {"right", {0x4D, true}},       {"end", {0x4F, true}},
-        {"down", {0x50, true}},       {"pgdn", {0x51, true}},        {"ins", {0x52, true}},
-        {"insert", {0x52, true}},     {"del", {0x53, true}},         {"delete", {0x53, true}},
+        {"esc", {0x01, false}},        {"escape", {0x01, false}},     {"minus", {0x0C, false}},
+        {"equals", {0x0D, false}},     {"backspace", {0x0E, false}},  {"tab", {0x0F, false}},
+        {"lbracket", {0x1A, false}},   {"rbracket", {0x1B, false}},   {"enter", {0x1C, false}},
+        {"ctrl", {0x1D, false}},       {"lctrl", {0x1D, false}},      {"semicolon", {0x27, false}},
+        {"apostrophe", {0x28, false}}, {"grave", {0x29, false}},      {"lshift", {0x2A, false}},
+        {"shift", {0x2A, false}},      {"backslash", {0x2B, false}},  {"comma", {0x33, false}},
+        {"period", {0x34, false}},     {"dot", {0x34, false}},        {"slash", {0x35, false}},
+        {"rshift", {0x36, false}},     {"kpstar", {0x37, false}},     {"alt", {0x38, false}},
+        {"lalt", {0x38, false}},       {"space", {0x39, false}},      {"capslock", {0x3A, false}},
+        {"numlock", {0x45, false}},    {"scrolllock", {0x46, false}}, {"kp7", {0x47, false}},
+        {"kp8", {0x48, false}},        {"kp9", {0x49, false}},        {"kpminus", {0x4A, false}},
+        {"kp4", {0x4B, false}},        {"kp5", {0x4C, false}},        {"kp6", {0x4D, false}},
+        {"kpplus", {0x4E, false}},     {"kp1", {0x4F, false}},        {"kp2", {0x50, false}},
+        {"kp3", {0x51, false}},        {"kp0", {0x52, false}},        {"kpdot", {0x53, false}},
+        {"f11", {0x57, false}},        {"f12", {0x58, false}},        {"kpenter", {0x1C, true}},
+        {"rctrl", {0x1D, true}},       {"kpslash", {0x35, true}},     {"ralt", {0x38, true}},
+        {"home", {0x47, true}},        {"up", {0x48, true}},          {"pgup", {0x49, true}},
+        {"left", {0x4B, true}},        {"right", {0x4D, true}},       {"end", {0x4F, true}},
+        {"down", {0x50, true}},        {"pgdn", {0x51, true}},        {"ins", {0x52, true}},
+        {"insert", {0x52, true}},      {"del", {0x53, true}},         {"delete", {0x53, true}},
     };
     const char* row1 = "1234567890";
     for (int i = 0; i < 10; ++i) m[std::string(1, row1[i])] = {static_cast<std::uint8_t>(0x02 + i), false};
@@ -113,10 +113,14 @@ bool parse_duration(const std::string& word, Instant& out) {
     }
   }
   Instant per;
-  if (unit == "ms") per = kUnitsPerMs;
-  else if (unit == "s") per = kUnitsPerSecond;
-  else if (unit == "ticks" || unit == "tick") per = kUnitsPerTick;
-  else return false;
+  if (unit == "ms")
+    per = kUnitsPerMs;
+  else if (unit == "s")
+    per = kUnitsPerSecond;
+  else if (unit == "ticks" || unit == "tick")
+    per = kUnitsPerTick;
+  else
+    return false;
   out = whole * per + (frac * per + scale / 2) / scale;
   return true;
 }
@@ -187,7 +191,8 @@ bool parse_script(const std::string& text, std::vector<ScriptEvent>& events, std
       const std::size_t q1 = line.find('"', p);
       const std::size_t q2 = line.rfind('"');
       if (q1 == std::string::npos || q2 == q1) return fail("type needs a quoted text");
-      if (line.find_first_not_of(" \t", q2 + 1) != std::string::npos && line[line.find_first_not_of(" \t", q2 + 1)] != '#')
+      if (line.find_first_not_of(" \t", q2 + 1) != std::string::npos &&
+          line[line.find_first_not_of(" \t", q2 + 1)] != '#')
         return fail("unexpected text after the quoted text");
       const std::string body = line.substr(q1 + 1, q2 - q1 - 1);
       for (std::size_t i = 0; i < body.size(); ++i) {
@@ -218,13 +223,16 @@ bool parse_script(const std::string& text, std::vector<ScriptEvent>& events, std
       // "wait 300 ticks" is the one verb whose argument has two words.
       if (verb == "wait" && (lower(extra) == "ticks" || lower(extra) == "tick") && !(words >> extra)) {
         arg += "ticks";
+      } else if (verb == "wait") {
+        return fail("bad duration '" + arg + " " + extra + "' (use 250ms, 2s or 300 ticks)");
       } else {
         return fail("unexpected '" + extra + "'");
       }
     }
     if (verb == "wait") {
       Instant d;
-      if (arg.empty() || !parse_duration(lower(arg), d)) return fail("bad duration '" + arg + "' (use 250ms, 2s or 300 ticks)");
+      if (arg.empty() || !parse_duration(lower(arg), d))
+        return fail("bad duration '" + arg + "' (use 250ms, 2s or 300 ticks)");
       t += d;
       waited = true;
     } else if (verb == "press" || verb == "release" || verb == "tap" || verb == "ctrl") {

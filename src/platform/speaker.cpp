@@ -14,9 +14,7 @@ constexpr std::int64_t kScaledPerSample = kUnitsPerSecond;
 constexpr double kPeak = 20000.0;
 }  // namespace
 
-void SpeakerModel::update_level() {
-  level_ = gate_ ? (2.0 * count_ / 72.0 - 1.0) : 0.0;
-}
+void SpeakerModel::update_level() { level_ = gate_ ? (2.0 * count_ / 72.0 - 1.0) : 0.0; }
 
 void SpeakerModel::set_port61(std::uint8_t value, Instant at) {
   advance(at);
