@@ -24,7 +24,7 @@ std::uint16_t wait_answer(int kind) {
   }
 }
 
-std::uint16_t show_dialog(TextCell* work, int dialog) {
+std::uint16_t show_dialog(CellBuffer work, int dialog) {
   (void)work;
   switch (dialog) {
     case kDialogExit: shut_down();

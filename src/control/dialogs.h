@@ -22,5 +22,5 @@ constexpr int kAnswerAny = 0;
 constexpr int kAnswerYesNo = 1;
 constexpr int kAnswerRetryAbort = 2;
 
-std::uint16_t show_dialog(TextCell* work, int dialog);
+std::uint16_t show_dialog(CellBuffer work, int dialog);
 std::uint16_t wait_answer(int kind);

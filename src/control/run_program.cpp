@@ -102,7 +102,7 @@ void shut_down() {
 }
 
 namespace {
-void step(TextCell* work, TextCell* scratch, int number) {
+void step(CellBuffer work, CellBuffer scratch, int number) {
   platform::trace("step %d", number);
   run_screen_step(work, scratch, number);
 }

@@ -23,7 +23,7 @@ void curtain_close() {
 
 }  // namespace
 
-void run_screen_step(TextCell* work, TextCell* scratch, int step) {
+void run_screen_step(CellBuffer work, CellBuffer scratch, int step) {
   (void)work;
   (void)scratch;
   switch (step) {

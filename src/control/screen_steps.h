@@ -3,4 +3,4 @@
 
 #include "text/cells.h"
 
-void run_screen_step(TextCell* work, TextCell* scratch, int step);
+void run_screen_step(CellBuffer work, CellBuffer scratch, int step);

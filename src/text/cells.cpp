@@ -3,9 +3,15 @@
 
 #include <cstring>
 
-TextCell QuestionBuffer[kQuestionCells];
-TextCell ReadingBuffer[kReadingCells];
-TextCell ScratchBuffer[kScratchCells];
+namespace {
+TextCell QuestionCells[kQuestionCells];
+TextCell ReadingCells[kReadingCells];
+TextCell ScratchCells[kScratchCells];
+}  // namespace
+
+const CellBuffer QuestionBuffer{QuestionCells, kQuestionCells};
+const CellBuffer ReadingBuffer{ReadingCells, kReadingCells};
+const CellBuffer ScratchBuffer{ScratchCells, kScratchCells};
 
 TextCell cell_of(int code) {
   const std::uint8_t c = static_cast<std::uint8_t>(code);

@@ -12,12 +12,20 @@ constexpr std::uint8_t kCursorMark = 127;
 inline std::uint8_t cell_code(TextCell c) { return static_cast<std::uint8_t>(c & 0xFF); }
 inline int cell_width(TextCell c) { return c >> 8; }
 
+// A fixed array of cells and its size. A text in it is a start index and a
+// count; nothing terminates it.
+struct CellBuffer {
+  TextCell* cells;
+  int capacity;
+  TextCell& operator[](int i) const { return cells[i]; }
+};
+
 constexpr int kQuestionCells = 1024;
 constexpr int kReadingCells = 5120;
 constexpr int kScratchCells = 2048;
-extern TextCell QuestionBuffer[kQuestionCells];
-extern TextCell ReadingBuffer[kReadingCells];
-extern TextCell ScratchBuffer[kScratchCells];
+extern const CellBuffer QuestionBuffer;
+extern const CellBuffer ReadingBuffer;
+extern const CellBuffer ScratchBuffer;
 
 // GlyphTable row r of code k is GlyphTable[r][k]; the WidthTable follows it.
 constexpr int kGlyphRows = 19;
