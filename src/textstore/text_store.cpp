@@ -113,16 +113,31 @@ int decode_text(TextCursor& cursor, CellBuffer buf, int start) {
       continue;
     }
     switch (b) {
-      case 0x61: at = put(buf, at, '?'); sentence_start = space_pending = true; break;
-      case 0x62: at = put(buf, at, '!'); sentence_start = space_pending = true; break;
-      case 0x63: at = put(buf, at, ':'); space_pending = true; break;
-      case 0x64: at = put(buf, at, ';'); space_pending = true; break;
+      case 0x61:
+        at = put(buf, at, '?');
+        sentence_start = space_pending = true;
+        break;
+      case 0x62:
+        at = put(buf, at, '!');
+        sentence_start = space_pending = true;
+        break;
+      case 0x63:
+        at = put(buf, at, ':');
+        space_pending = true;
+        break;
+      case 0x64:
+        at = put(buf, at, ';');
+        space_pending = true;
+        break;
       case 0x65:
         at = put(buf, at, ' ');
         at = put(buf, at, '(');
         space_pending = false;
         break;
-      case 0x66: at = put(buf, at, ')'); space_pending = true; break;
+      case 0x66:
+        at = put(buf, at, ')');
+        space_pending = true;
+        break;
       case 0x67:
         at = put(buf, at, ' ');
         at = put(buf, at, '"');
@@ -143,9 +158,18 @@ int decode_text(TextCursor& cursor, CellBuffer buf, int start) {
         space_pending = false;
         break;
       case 0x6C: return at;
-      case 0x6D: at = put(buf, at, '-'); space_pending = false; break;
-      case 0x6E: at = put(buf, at, ','); space_pending = true; break;
-      case 0x6F: at = put(buf, at, '.'); space_pending = true; break;
+      case 0x6D:
+        at = put(buf, at, '-');
+        space_pending = false;
+        break;
+      case 0x6E:
+        at = put(buf, at, ',');
+        space_pending = true;
+        break;
+      case 0x6F:
+        at = put(buf, at, '.');
+        space_pending = true;
+        break;
       case 0x70:
         at = put(buf, at, kLineEnd);
         sentence_start = true;
@@ -171,8 +195,18 @@ TextCursor open_message(MessageNumber k) { return open_entry(MessageTable, kMess
 
 // Here \r is the line end. Entry 10 is never appended.
 const char* const FixedStrings[12] = {
-    " \r\r+++",   " \r\rline 1", " \r\rline 2", " \r\rline 3", " \r\rline 4",    " \r\rline 5",
-    " \r\rline 6", " \r\rand/or", "ZANDORIUM\r", "\r\rQuestion:\r", "",            "Insight Clarity Success ",
+    " \r\r+++",
+    " \r\rline 1",
+    " \r\rline 2",
+    " \r\rline 3",
+    " \r\rline 4",
+    " \r\rline 5",
+    " \r\rline 6",
+    " \r\rand/or",
+    "ZANDORIUM\r",
+    "\r\rQuestion:\r",
+    "",
+    "Insight Clarity Success ",
 };
 
 int append_fixed_string(CellBuffer buf, int start, int n) {
