@@ -36,3 +36,8 @@ TextCell cell_of(int code);
 
 // The text console counts every character as one 8-pixel column.
 void use_console_widths();
+
+// Renders `count` cells (each 1 to 16 pixels wide) into a one-bit plane of 80
+// bytes per row, 19 rows from `offset`. `phase` (1 to 8) is how many pixels of
+// the first byte the text occupies; whole destination bytes are written.
+void draw_cells(std::uint8_t* plane, int offset, const TextCell* cells, int count, int phase, int inverted);
