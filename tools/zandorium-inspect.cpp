@@ -22,7 +22,8 @@ int usage() {
       "  message N       message N (0 to 29)\n"
       "  reading WORD [--lookup]\n"
       "                  the reading of a cast word (or of a look-up), with the\n"
-      "                  indices of its parts on the first line\n",
+      "                  indices of its parts on the first line\n"
+      "  cell CODE       the text cell of a character code (0 to 255) and its glyph\n",
       stderr);
   return 2;
 }
@@ -114,6 +115,22 @@ int cmd_reading(const char* arg, bool lookup) {
   return 0;
 }
 
+int cmd_cell(const char* arg) {
+  long code;
+  if (!parse_number(arg, 0, 255, code)) {
+    std::fprintf(stderr, "zandorium-inspect: a character code is 0 to 255, not '%s'\n", arg);
+    return 1;
+  }
+  const TextCell cell = cell_of(static_cast<int>(code));
+  std::printf("cell 0x%04X width %d\n", cell, cell_width(cell));
+  for (int r = 0; r < kGlyphRows; ++r) {
+    std::string row;
+    for (int x = 0; x < cell_width(cell); ++x) row += (GlyphTable[r][code] << x) & 0x8000 ? '#' : '.';
+    std::printf("%s\n", row.c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +140,7 @@ int main(int argc, char** argv) {
   if (cmd == "lookup" && argc == 3) return cmd_lookup(argv[2]);
   if (cmd == "text" && (argc == 3 || argc == 4)) return cmd_text(argv[2], argc == 4 ? argv[3] : nullptr);
   if (cmd == "message" && argc == 3) return cmd_message(argv[2]);
+  if (cmd == "cell" && argc == 3) return cmd_cell(argv[2]);
   if (cmd == "reading" && argc == 3) return cmd_reading(argv[2], false);
   if (cmd == "reading" && argc == 4 && std::strcmp(argv[3], "--lookup") == 0) return cmd_reading(argv[2], true);
   return usage();

@@ -20,8 +20,8 @@ TextCell cell_of(int code) {
 
 void use_console_widths() { std::memset(WidthTable, 8, sizeof WidthTable); }
 
-// Until the generated font is linked in: the advance widths of the face.
-std::uint16_t GlyphTable[kGlyphRows][256];
+// The advance widths of the face; the glyphs themselves are generated from
+// data/font. The font tool checks that its widths are these.
 std::uint8_t WidthTable[256] = {
     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
     0,  0,  0,  7,  4,  7,  9,  8,  11, 9,  3,  6,  6,  10, 9,  2,  8,  2,  10, 8,  8,  8,  8,  9,  8,  8,  8,  8,  8,
