@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<TextCell> cells(97);
   CellBuffer buf{cells.data(), static_cast<int>(cells.size())};
   TextCursor c{stream.data(), stream.data() + stream.size()};
-  const int start = stream.empty() ? 0 : stream[0] % 100;
+  const int start = stream.empty() ? 0 : stream[0] % 97;
   while (c.at < c.end) {
     const int end = decode_text(c, buf, start);
     if (end > buf.capacity) __builtin_trap();

@@ -1,5 +1,6 @@
 // The 16-colour planar adapter: four 64 KB planes, latches, map mask, write mode,
 // palette registers, and the BIOS mode switch that clears it all.
+#include <array>
 #include <cstring>
 
 #include "backend.h"
@@ -11,14 +12,11 @@ namespace {
 constexpr std::uint8_t kDefaultPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 }  // namespace
 
-Display& display() {
-  static Display d = [] {
-    Display x{};
-    std::memcpy(x.palette, kDefaultPalette, 16);
-    return x;
-  }();
-  return d;
-}
+Display g_display = [] {
+  Display x{};
+  std::memcpy(x.palette, kDefaultPalette, 16);
+  return x;
+}();
 
 void bios_set_mode(int mode) {
   Display& d = display();
@@ -63,21 +61,24 @@ std::uint32_t colour_rgb(int code) {
 }
 
 void render_rgb(std::uint32_t* out) {
+  // Each plane byte spread to one bit in each of eight bytes: the four spread
+  // planes OR-ed together give eight pixel values at once.
+  static const auto spread = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i)
+        if (b & (0x80 >> i)) t[b] |= std::uint64_t{1} << (8 * i);
+    return t;
+  }();
   Display& d = display();
   std::uint32_t rgb[16];
   for (int i = 0; i < 16; ++i) rgb[i] = colour_rgb(d.palette[i]);
-  const int lines = d.visible_lines();
-  for (int y = 0; y < lines; ++y) {
-    for (int bx = 0; bx < 80; ++bx) {
-      const std::uint32_t off = static_cast<std::uint32_t>(y * 80 + bx);
-      const unsigned p0 = d.planes[0][off], p1 = d.planes[1][off], p2 = d.planes[2][off], p3 = d.planes[3][off];
-      std::uint32_t* px = out + y * 640 + bx * 8;
-      for (int b = 0; b < 8; ++b) {
-        const int s = 7 - b;
-        const unsigned v = ((p0 >> s) & 1) | (((p1 >> s) & 1) << 1) | (((p2 >> s) & 1) << 2) | (((p3 >> s) & 1) << 3);
-        px[b] = rgb[v];
-      }
-    }
+  const int bytes = d.visible_lines() * 80;
+  for (int off = 0; off < bytes; ++off) {
+    const std::uint64_t v = spread[d.planes[0][off]] | spread[d.planes[1][off]] << 1 | spread[d.planes[2][off]] << 2 |
+                            spread[d.planes[3][off]] << 3;
+    std::uint32_t* px = out + off * 8;
+    for (int i = 0; i < 8; ++i) px[i] = rgb[(v >> (8 * i)) & 15];
   }
 }
 

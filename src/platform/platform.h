@@ -74,7 +74,8 @@ struct Display {
   bool planar() const { return bios_mode == 0x10 || bios_mode == 0x12; }
 };
 
-Display& display();
+extern Display g_display;
+inline Display& display() { return g_display; }
 
 // BIOS video services.
 void bios_set_mode(int mode);  // 0x10, 0x12, 3 (and 6, never used)
@@ -145,6 +146,42 @@ void file_close(int handle);
 using CriticalErrorHandler = int (*)(int code, std::uint16_t flags);
 void set_critical_error_handler(CriticalErrorHandler handler);
 CriticalErrorHandler critical_error_handler();
+
+// ---- Disk services for saving ----------------------------------------------
+// DOS paths on the host: the current drive is C: (drive 2), the working
+// directory's filesystem, with the working directory as its current directory;
+// C:\ is the host's root. "\" and "/" both separate directories, existing
+// names are matched without regard to case, and every other drive is a drive
+// that is not ready: a disk error to the critical-error handler.
+constexpr int kDriveC = 2;
+int current_drive();
+struct DiskFree {
+  std::uint64_t free_clusters, sectors_per_cluster, bytes_per_sector;
+};
+bool disk_free_space(int drive, DiskFree* out);
+// The drive's current directory with a leading backslash ("\home\ann").
+bool current_directory(int drive, char* out, int size);
+bool directory_exists(const char* dos_path);
+bool file_exists(const char* dos_path);
+// Creates a new file, never replacing one (not through a race or a link
+// either); the handle, or -1 with `exists` telling why.
+int file_create_new(const char* dos_path, bool* exists);
+bool file_write(int handle, const void* data, long count);
+// False when the last bytes did not reach the disk; such a new file is removed.
+bool file_close_checked(int handle);
+// Closes and removes a file this run created.
+void file_discard(int handle);
+
+// ---- Printer ---------------------------------------------------------------
+// One character to the printer; a failure goes to the critical-error handler as
+// a device error and is retried while it answers retry. False after abort.
+bool printer_output(std::uint8_t ch);
+enum class PrintResult { Printed, Held, Failed };
+// The end of a printout: the job goes to the printer (a spooler prints it only
+// now). Failures are device errors as above.
+PrintResult printer_finish();
+void printer_cancel();
+void set_printer(const char* name_or_path);
 
 // ---- Date, settings, process -----------------------------------------------
 struct Date {

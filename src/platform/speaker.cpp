@@ -33,24 +33,23 @@ void SpeakerModel::advance(Instant at) {
     started_ = true;
     last_ = at;
     sample_ = at * kRate / kScaledPerSample;
+    next_boundary_ = (sample_ + 1) * kScaledPerSample;
     return;
   }
   if (at <= last_) return;
   std::int64_t from = last_ * kRate;  // scaled
   const std::int64_t to = at * kRate;
-  while (from < to) {
-    const std::int64_t boundary = (sample_ + 1) * kScaledPerSample;
-    const std::int64_t end = std::min(boundary, to);
-    acc_ += level_ * static_cast<double>(end - from);
-    from = end;
-    if (end == boundary) {
-      const double v = acc_ / static_cast<double>(kScaledPerSample);
-      out_.push_back(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * kPeak)));
-      acc_ = 0.0;
-      ++sample_;
-      if (out_.size() >= 512) flush();
-    }
+  while (to >= next_boundary_) {
+    acc_ += level_ * static_cast<double>(next_boundary_ - from);
+    const double v = std::clamp(acc_ / static_cast<double>(kScaledPerSample), -1.0, 1.0) * kPeak;
+    out_.push_back(static_cast<std::int16_t>(v < 0 ? v - 0.5 : v + 0.5));
+    acc_ = 0.0;
+    from = next_boundary_;
+    next_boundary_ += kScaledPerSample;
+    ++sample_;
+    if (out_.size() >= 512) flush();
   }
+  acc_ += level_ * static_cast<double>(to - from);
   last_ = at;
 }
 
