@@ -120,7 +120,8 @@ Tally study(long casts, unsigned seed, bool round_to_ms) {
   auto at = [round_to_ms](Instant base, double ms) {
     const double units = ms * static_cast<double>(platform::kUnitsPerMs);
     Instant t = base + static_cast<Instant>(units);
-    if (round_to_ms) t -= t % platform::kUnitsPerMs;
+    // A real backend sees the millisecond and refines it as the platform does.
+    if (round_to_ms) t = platform::refine_instant(t - t % platform::kUnitsPerMs, platform::kUnitsPerMs);
     return t;
   };
   Tally tally;
@@ -178,6 +179,6 @@ int main(int argc, char** argv) {
   record_timer();
   const std::string mode = argc > 3 ? argv[3] : "both";
   if (mode != "rounded") report("instants exact", study(casts, seed, false));
-  if (mode != "exact") report("instants rounded to 1 ms", study(casts, seed + 1, true));
+  if (mode != "exact") report("instants stamped to 1 ms, then refined", study(casts, seed + 1, true));
   return 0;
 }

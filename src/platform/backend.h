@@ -47,6 +47,13 @@ bool queue_empty();
 void clear_queue();
 Instant queue_front_instant();
 
+// A host stamps key events in steps of `quantum` (a millisecond, or the pump's
+// period): the event lies somewhere in [coarse, coarse + quantum). Steps that
+// coarse alias with the sample clock (16.57 of its ticks to a millisecond, so
+// nearly 28 ms make a whole number of its 16-tick cycles) and would bend the
+// odds of the cast; an instant drawn uniformly from the step keeps them.
+Instant refine_instant(Instant coarse, Instant quantum);
+
 // Deliver every queued event due at or before `limit`, then run the timer to it.
 void deliver_until(Instant limit);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <random>
 #include <string>
 
 #include "backend.h"
@@ -226,6 +227,12 @@ void trace(const char* format, ...) {
 }
 
 void clear_queue() { g_queue.clear(); }
+
+Instant refine_instant(Instant coarse, Instant quantum) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  if (quantum <= 1) return coarse;
+  return coarse + static_cast<Instant>(rng() % static_cast<std::uint64_t>(quantum));
+}
 
 void exit_process(int status) {
   speaker().flush();
