@@ -5,9 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <map>
+#include <algorithm>
+#include <png.h>
+#include <vector>
 
+#include "graphics/display_model.h"
+#include "graphics/pictures.h"
 #include "oracle/hexagram.h"
 #include "oracle/reading.h"
+#include "platform/platform.h"
 #include "textstore/text_store.h"
 
 namespace {
@@ -23,7 +31,9 @@ int usage() {
       "  reading WORD [--lookup]\n"
       "                  the reading of a cast word (or of a look-up), with the\n"
       "                  indices of its parts on the first line\n"
-      "  cell CODE       the text cell of a character code (0 to 255) and its glyph\n",
+      "  cell CODE       the text cell of a character code (0 to 255) and its glyph\n"
+      "  rsc [FILE]      checks a picture resource file (default: the one the program\n"
+      "                  would open) against the built-in PictureTable\n",
       stderr);
   return 2;
 }
@@ -131,6 +141,115 @@ int cmd_cell(const char* arg) {
   return 0;
 }
 
+// The whole resource file: the named one, or the one the program would open.
+bool read_resource(const char* path, std::vector<std::uint8_t>& out, std::string& name) {
+  if (path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    name = path;
+    std::uint8_t buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.insert(out.end(), buf, buf + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+  }
+  const int handle = platform::resource_open();
+  if (handle < 0) return false;
+  name = "ZANDART.RSC";
+  std::uint8_t buf[65536];
+  for (long n; (n = platform::file_read(handle, buf, sizeof buf)) > 0;) out.insert(out.end(), buf, buf + n);
+  platform::file_close(handle);
+  return true;
+}
+
+int cmd_rsc(const char* path) {
+  std::vector<std::uint8_t> file;
+  std::string name;
+  if (!read_resource(path, file, name)) {
+    std::fprintf(stderr, "zandorium-inspect: cannot read %s\n", path ? path : "ZANDART.RSC (none found)");
+    return 1;
+  }
+  std::printf("%s: %zu bytes, the PictureTable needs %u\n", name.c_str(), file.size(), ResourceFileBytes);
+  int faults = 0;
+  auto fault = [&](const std::string& why) {
+    std::fprintf(stderr, "zandorium-inspect: %s: %s\n", name.c_str(), why.c_str());
+    ++faults;
+  };
+  if (file.size() < ResourceFileBytes) fault("too short for the PictureTable");
+  static std::uint8_t plane[kPlaneBytes];
+  for (int n = 0; n < kPictureCount; ++n) {
+    const PictureEntry& e = PictureTable[n];
+    if (e.kind == PictureKind::None) {
+      std::printf("picture %d  no picture\n", n);
+      continue;
+    }
+    char palette[16];
+    if (e.palette_set == kKeepPaletteSet)
+      std::snprintf(palette, sizeof palette, "kept");
+    else
+      std::snprintf(palette, sizeof palette, "%d", e.palette_set);
+    if (e.kind == PictureKind::Synthetic) {
+      std::printf("picture %d  built by the program                          palette %s\n", n, palette);
+      continue;
+    }
+    std::size_t at = e.position, total = 0;
+    std::string state = "ok";
+    for (int p = 0; p < 4; ++p) {
+      const std::size_t len = e.plane_bytes[p];
+      total += len;
+      const std::string where = "picture " + std::to_string(n) + " plane " + std::to_string(p);
+      if (at + len > file.size()) {
+        fault(where + " lies beyond the end of the file");
+        state = "FAULT";
+        at += len;
+        continue;
+      }
+      const PlaneDecode d = decode_plane(file.data() + at, static_cast<int>(len), plane);
+      if (d.produced != kPlaneBytes) {
+        fault(where + " decodes to " + std::to_string(d.produced) + " of " + std::to_string(kPlaneBytes) +
+              " bytes within its " + std::to_string(len));
+        state = "FAULT";
+      }
+      at += len;
+    }
+    std::printf("picture %d  at %6u  planes %5u %5u %5u %5u = %6zu  palette %-4s %s\n", n, e.position, e.plane_bytes[0],
+                e.plane_bytes[1], e.plane_bytes[2], e.plane_bytes[3], total, palette, state.c_str());
+  }
+  return faults ? 1 : 0;
+}
+
+int cmd_region(char** argv) {
+  long x, y, w, h;
+  if (!parse_number(argv[3], 0, 639, x) || !parse_number(argv[4], 0, 479, y) || !parse_number(argv[5], 1, 640, w) ||
+      !parse_number(argv[6], 1, 480, h)) {
+    std::fprintf(stderr, "zandorium-inspect: region takes X Y W H within 640x480\n");
+    return 1;
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, argv[2])) {
+    std::fprintf(stderr, "zandorium-inspect: %s: %s\n", argv[2], image.message);
+    return 1;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> px(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) {
+    std::fprintf(stderr, "zandorium-inspect: %s: %s\n", argv[2], image.message);
+    return 1;
+  }
+  std::map<unsigned, long> counts;
+  for (long row = y; row < y + h && row < static_cast<long>(image.height); ++row)
+    for (long col = x; col < x + w && col < static_cast<long>(image.width); ++col) {
+      const unsigned char* p = &px[(static_cast<std::size_t>(row) * image.width + static_cast<std::size_t>(col)) * 3];
+      ++counts[(p[0] << 16) | (p[1] << 8) | p[2]];
+    }
+  std::vector<std::pair<long, unsigned>> order;
+  for (const auto& [rgb, n] : counts) order.push_back({-n, rgb});
+  std::sort(order.begin(), order.end());
+  for (const auto& [n, rgb] : order) std::printf("%06X %ld\n", rgb, -n);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +260,8 @@ int main(int argc, char** argv) {
   if (cmd == "text" && (argc == 3 || argc == 4)) return cmd_text(argv[2], argc == 4 ? argv[3] : nullptr);
   if (cmd == "message" && argc == 3) return cmd_message(argv[2]);
   if (cmd == "cell" && argc == 3) return cmd_cell(argv[2]);
+  if (cmd == "region" && argc == 7) return cmd_region(argv);
+  if (cmd == "rsc" && (argc == 2 || argc == 3)) return cmd_rsc(argc == 3 ? argv[2] : nullptr);
   if (cmd == "reading" && argc == 3) return cmd_reading(argv[2], false);
   if (cmd == "reading" && argc == 4 && std::strcmp(argv[3], "--lookup") == 0) return cmd_reading(argv[2], true);
   return usage();

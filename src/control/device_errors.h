@@ -4,4 +4,5 @@
 #include <cstdint>
 
 int on_device_error(int code, std::uint16_t flags);
+void show_device_error();
 void install_device_error_handler();

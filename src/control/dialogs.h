@@ -24,3 +24,9 @@ constexpr int kAnswerRetryAbort = 2;
 
 std::uint16_t show_dialog(CellBuffer work, int dialog);
 std::uint16_t wait_answer(int kind);
+
+// The frame every dialog opens over the screen and the operations on its text.
+void open_dialog();
+void close_dialog();
+void clear_dialog_text();
+void show_dialog_text();

@@ -7,6 +7,7 @@
 #include "control/screen_steps.h"
 #include "graphics/display_model.h"
 #include "graphics/pictures.h"
+#include "graphics/transitions.h"
 #include "graphics/wheel.h"
 #include "input/keyboard.h"
 #include "input/sample_clock.h"
@@ -21,9 +22,6 @@ std::uint16_t QuestionLength = 0;
 std::uint16_t DeviceAbort = 0;
 int ResourceFile = -1;
 int ConsoleReason = -1;
-
-std::uint16_t ScreenState = 1;
-std::uint16_t StarCursor = 0;
 
 namespace {
 

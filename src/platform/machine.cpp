@@ -60,6 +60,10 @@ SpeakerModel& speaker() {
   return model;
 }
 
+// The instant of the tick whose handler runs, or -1 outside ticks: what the
+// handler writes to the ports happens then.
+Instant g_tick_at = -1;
+
 // Run every tick at or before `limit`, each with its own instant.
 void advance_timer(Instant limit) {
   init_vectors();
@@ -68,8 +72,10 @@ void advance_timer(Instant limit) {
     g_timer.position = t;
     g_timer.next_tick = t + static_cast<Instant>(g_timer.divisor) * kUnitsPerCount;
     speaker().advance(t);
-    if (g_backend) g_backend->reached(t);
+    const Instant outer = g_tick_at;
+    g_tick_at = t;
     if (g_vectors[kTimerVector]) g_vectors[kTimerVector]();
+    g_tick_at = outer;
   }
   speaker().advance(limit);
   if (limit > g_timer.position) g_timer.position = limit;
@@ -188,8 +194,8 @@ void deliver_until(Instant limit) {
     Event ev = std::move(g_queue.front());
     g_queue.pop_front();
     const Instant at = ev.at > g_timer.position ? ev.at : g_timer.position;
-    if (g_backend) g_backend->reached(at);
     advance_timer(at);
+    if (g_backend) g_backend->reached(at);
     if (ev.is_dump) {
       if (g_backend) g_backend->dump(ev.name);
       continue;
@@ -197,8 +203,8 @@ void deliver_until(Instant limit) {
     g_scan = ev.scan;
     if (g_vectors[kKeyboardVector]) g_vectors[kKeyboardVector]();
   }
-  if (g_backend) g_backend->reached(limit);
   advance_timer(limit);
+  if (g_backend) g_backend->reached(limit);
 }
 
 void pump() {

@@ -1,4 +1,0 @@
-// Blank sprites until the generated sprite bank is linked in.
-#include "sprites.h"
-
-std::uint8_t SpriteBitmaps[kSpriteBitmapBytes];
