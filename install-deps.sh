@@ -3,7 +3,7 @@
 # Runs apt-get as root, or through sudo; does nothing when all is there.
 set -e
 PACKAGES="build-essential cmake pkg-config libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libncurses-dev libcups2-dev hunspell hunspell-en-us"
+  libsdl2-dev libncurses-dev libcups2-dev hunspell hunspell-en-us cups-daemon cups-client"
 [ "$#" -gt 0 ] && PACKAGES="$PACKAGES $*"
 missing=""
 for p in $PACKAGES; do

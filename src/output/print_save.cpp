@@ -2,6 +2,7 @@
 #include "output/print_save.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "control/dialogs.h"
 #include "control/run_state.h"
@@ -103,8 +104,7 @@ int print_char(int ch) {
   return 1;
 }
 
-int check_file_name(const TextCell* cells, int length) {
-  // The name in capitals, split as DOS splits it: drive, directory, base, extension.
+void parse_file_name(const TextCell* cells, int length, DosName* out) {
   char name[64];
   int n = 0;
   for (int i = 0; i < length && n < static_cast<int>(sizeof name) - 1; ++i) {
@@ -112,30 +112,40 @@ int check_file_name(const TextCell* cells, int length) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     name[n++] = c;
   }
-  name[n] = '\0';
-  int drive = -1, pos = 0;
+  out->drive = -1;
+  int pos = 0;
   if (n >= 2 && name[1] == ':' && name[0] >= 'A' && name[0] <= 'Z') {
-    drive = name[0] - 'A';
+    out->drive = name[0] - 'A';
     pos = 2;
   }
   int last_sep = -1;
   for (int i = pos; i < n; ++i)
     if (name[i] == '\\' || name[i] == '/') last_sep = i;
-  char dir[64] = "";
-  int dir_len = 0;
-  for (int i = pos; i <= last_sep; ++i) dir[dir_len++] = name[i] == '/' ? '\\' : name[i];
-  dir[dir_len] = '\0';
-  char base[9] = "", ext[4] = "";
-  int b = 0, e = 0, i = last_sep + 1 > pos ? last_sep + 1 : pos;
+  int d = 0;
+  for (int i = pos; i <= last_sep; ++i) out->directory[d++] = name[i] == '/' ? '\\' : name[i];
+  out->directory[d] = '\0';
+  // Longer parts are cut, as DOS cut them.
+  int b = 0, e = 0, i = last_sep >= pos ? last_sep + 1 : pos;
   for (; i < n && name[i] != '.'; ++i)
-    if (b < 8) base[b++] = name[i];
-  base[b] = '\0';
+    if (b < 8) out->base[b++] = name[i];
+  out->base[b] = '\0';
   if (i < n) ++i;  // the dot
   for (; i < n; ++i)
-    if (e < 3 && name[i] != '.') ext[e++] = name[i];
-  ext[e] = '\0';
-  if (b == 0) return kSaveNoName;
+    if (e < 3 && name[i] != '.') out->extension[e++] = name[i];
+  out->extension[e] = '\0';
+}
+
+int check_file_name(const TextCell* cells, int length) {
+  DosName name;
+  parse_file_name(cells, length, &name);
+  if (name.base[0] == '\0') return kSaveNoName;
+  int drive = name.drive;
   if (drive < 0) drive = platform::current_drive();
+  const char* dir = name.directory;
+  const int dir_len = static_cast<int>(std::strlen(dir));
+  const char* base = name.base;
+  const char* ext = name.extension;
+  const int e = static_cast<int>(std::strlen(ext));
 
   platform::DiskFree free{};
   if (!platform::disk_free_space(drive, &free) || DeviceAbort) {

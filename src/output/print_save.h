@@ -15,6 +15,17 @@ extern int OutputFile;  // the file the save dialog created, or -1
 constexpr int kSaveNoName = 2, kSaveNoRoom = 3, kSaveNoDirectory = 4, kSaveExists = 5, kSaveCannotCreate = 6,
               kSaveDiskError = 7, kSaveWriteFailed = 8;
 
+// A typed file name split as DOS splits it, in capitals: drive (-1 for none,
+// else 0 for A:), directory (up to its last separator, "/" written as "\"),
+// base name of at most 8 and extension of at most 3 characters.
+struct DosName {
+  int drive;
+  char directory[64];
+  char base[9];
+  char extension[4];
+};
+void parse_file_name(const TextCell* cells, int length, DosName* out);
+
 int write_heading(CellBuffer buf);
 // 1 when all was written; 0 when the printout was aborted.
 int write_cells(CellBuffer buf, int count, int width, int to_printer);

@@ -57,6 +57,9 @@ Instant refine_instant(Instant coarse, Instant quantum);
 // Deliver every queued event due at or before `limit`, then run the timer to it.
 void deliver_until(Instant limit);
 
+// For tests: the free space the disk services report (0: the disk's own).
+void set_free_space_override(std::uint64_t bytes);
+
 // Host local date, used by the real backends.
 Date host_date();
 

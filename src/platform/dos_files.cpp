@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "backend.h"
 
 namespace platform {
 
@@ -24,6 +24,7 @@ constexpr int kDriveNotReady = 2;
 constexpr int kWriteFault = 10;
 
 std::map<int, std::string> g_created;  // handle -> host path
+std::uint64_t g_free_override = 0;
 
 // A disk error: the handler is asked as DOS asks it; any answer but retry fails.
 bool disk_error(int code) {
@@ -110,6 +111,8 @@ bool resolve(const char* dos_path, std::string& host_dir, std::string& last, boo
 
 int current_drive() { return kDriveC; }
 
+void set_free_space_override(std::uint64_t bytes) { g_free_override = bytes; }
+
 bool disk_free_space(int drive, DiskFree* out) {
   for (;;) {
     struct statvfs vfs;
@@ -119,6 +122,11 @@ bool disk_free_space(int drive, DiskFree* out) {
       out->bytes_per_sector = unit < 512 ? unit : 512;
       out->sectors_per_cluster = unit / out->bytes_per_sector;
       out->free_clusters = vfs.f_bavail;
+      if (g_free_override) {
+        out->bytes_per_sector = 1;
+        out->sectors_per_cluster = 1;
+        out->free_clusters = g_free_override;
+      }
       return true;
     }
     if (!disk_error(kDriveNotReady)) return false;

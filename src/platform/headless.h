@@ -32,6 +32,7 @@ class HeadlessBackend : public Backend {
   void audio(const std::int16_t* samples, int count) override;
 
   const std::vector<std::int16_t>& pcm() const { return pcm_; }
+  void set_date(const Date& d) { date_ = d; }
   void keep_pcm(bool keep) { keep_pcm_ = keep; }
 
  private:
