@@ -126,15 +126,7 @@ Tally study(long casts, unsigned seed, bool round_to_ms) {
   };
   Tally tally;
   for (long n = 0; n < casts; ++n) {
-    PlayPosition = 0;
-    CastAccumulator = 0;
-    LinesToCast = 0;
-    PressCount = 0;
-    LastPressed = 0;
-    use_cast_keys();
-    RotationTicks = 0;
-    LinesToCast = 6;
-    install_sample_clock();
+    begin_cast();
     double ms = draw(first_ms, 50);
     const Instant base = platform::now();
     Instant last = base;

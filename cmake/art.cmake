@@ -1,16 +1,7 @@
 # The artwork: data/art's pictures and curtain edge packed into ZANDART.RSC with
 # the PictureTable that locates them, and the sprite bank drawn for both screens
 # in the program's own font.
-if(NOT TARGET fontgen)
-  add_executable(fontgen ${CMAKE_CURRENT_SOURCE_DIR}/tools/fontgen.cpp)
-  target_link_libraries(fontgen PRIVATE PkgConfig::PNG zandorium_warnings)
-  file(GLOB ZANDORIUM_FONT_ART CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/font/*.txt)
-  add_custom_command(
-    OUTPUT ${GEN}/font480.bin ${GEN}/font350.bin
-    COMMAND fontgen ${CMAKE_CURRENT_SOURCE_DIR}/data/font ${GEN}/font480.bin ${GEN}/font350.bin
-    DEPENDS fontgen ${ZANDORIUM_FONT_ART}
-    COMMENT "Building the glyph tables")
-endif()
+# The glyph tables come from font.cmake, included before this file.
 
 # The packer checks every plane against the program's own decoder.
 add_executable(rscpack ${CMAKE_CURRENT_SOURCE_DIR}/tools/rscpack.cpp

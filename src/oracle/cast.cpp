@@ -10,11 +10,7 @@
 #include "platform/platform.h"
 #include "text/line_editor.h"
 
-CastWord cast_lines(int wheel_step) {
-  step_starfield(1);
-  // Holding a key speeds the wheel up to half the angle between two words.
-  const int limit = QuestionWordCount ? (360 / QuestionWordCount) / 2 : wheel_step;
-  int rotation = wheel_step;
+void begin_cast() {
   PlayPosition = 0;
   CastAccumulator = 0;
   LinesToCast = 0;
@@ -25,6 +21,14 @@ CastWord cast_lines(int wheel_step) {
   LinesToCast = 6;
   // The clock runs even with the sound off: the cast needs its position.
   install_sample_clock();
+}
+
+CastWord cast_lines(int wheel_step) {
+  step_starfield(1);
+  // Holding a key speeds the wheel up to half the angle between two words.
+  const int limit = QuestionWordCount ? (360 / QuestionWordCount) / 2 : wheel_step;
+  int rotation = wheel_step;
+  begin_cast();
   const bool console = CurrentScreenMode == kModeConsole;
   if (console) {
     platform::con_set_window(1, 1, 80, 25);

@@ -14,3 +14,5 @@ extern std::uint16_t RotationTicks;
 void cast_key_handler();
 void take_line(std::uint16_t v);
 CastWord cast_lines(int wheel_step);
+// The cast's state cleared, its keyboard handler and the sample clock installed.
+void begin_cast();
