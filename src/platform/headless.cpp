@@ -61,7 +61,6 @@ bool HeadlessBackend::load(const Options& o, std::string& error) {
   no_memory_ = o.no_memory;
   date_ = o.has_date ? o.date : host_date();
   wav_ = o.wav;
-  if (!o.printer.empty()) set_printer(o.printer.c_str());
   keep_pcm_ = !wav_.empty();
   load_events(events);
   return true;

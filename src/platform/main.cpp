@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop_backend.h"
 #include "headless.h"
 #include "options.h"
 
@@ -16,17 +17,24 @@ int main(int argc, char** argv) {
     case platform::OptionsResult::Error: std::fprintf(stderr, "zandorium: %s\n", error.c_str()); return 2;
     case platform::OptionsResult::Run: break;
   }
-  if (!options.headless) {
-    std::fputs("zandorium: this build has no window or terminal backend yet; run a script with --headless SCRIPT\n",
-               stderr);
+  if (!options.printer.empty()) platform::set_printer(options.printer.c_str());
+  options.program_args.push_back(nullptr);
+  const int program_argc = static_cast<int>(options.program_args.size()) - 1;
+  if (options.headless) {
+    static platform::HeadlessBackend headless;
+    if (!headless.load(options, error)) {
+      std::fprintf(stderr, "zandorium: %s\n", error.c_str());
+      return 2;
+    }
+    platform::set_backend(&headless);
+    run_program(program_argc, options.program_args.data());
+  }
+  // A window where a display can be reached, the terminal for the console.
+  static platform::DesktopBackend desktop(options);
+  if (!desktop.open(error)) {
+    std::fprintf(stderr, "zandorium: %s\n", error.c_str());
     return 1;
   }
-  static platform::HeadlessBackend headless;
-  if (!headless.load(options, error)) {
-    std::fprintf(stderr, "zandorium: %s\n", error.c_str());
-    return 2;
-  }
-  platform::set_backend(&headless);
-  options.program_args.push_back(nullptr);
-  run_program(static_cast<int>(options.program_args.size()) - 1, options.program_args.data());
+  platform::set_backend(&desktop);
+  run_program(program_argc, options.program_args.data());
 }

@@ -44,6 +44,7 @@ const char* usage_text() {
          "  --printer NAME|PATH     print to this CUPS queue, or to a file or device\n"
          "                          path (one containing '/'); default: ZANDORIUM_PRINTER,\n"
          "                          else the default CUPS destination\n"
+         "  --fullscreen            start the window fullscreen (F11 switches back and forth)\n"
          "  --headless SCRIPT       run without window or terminal, from a script of\n"
          "                          timed key events, on a virtual clock\n"
          "  --dump DIR              headless: where 'dump NAME' writes NAME.png/NAME.txt\n"
@@ -56,6 +57,12 @@ const char* usage_text() {
          "\n"
          "Hotkeys: Ctrl+H help, Ctrl+F look up a hexagram by number (while typing the\n"
          "question), Ctrl+Q or Ctrl+. quit, Ctrl+0 sound off, Ctrl+1..Ctrl+9 sound on.\n"
+         "\n"
+         "The graphics open in a window (F11 fullscreen; closing it is Ctrl+Q); the text\n"
+         "console runs in the terminal the program was started from. A terminal without\n"
+         "the kitty keyboard protocol reports no key releases: there each keystroke at\n"
+         "the cast casts one line (strike six), Ctrl+- stands for Ctrl+0, and Ctrl+. may\n"
+         "not arrive (Ctrl+Q does).\n"
          "\n"
          "A headless run ends with status 3 when its script runs out while the program\n"
          "waits for a key. Script lines: wait 250ms|2s|300 ticks, press KEY, release KEY,\n"
@@ -124,6 +131,8 @@ OptionsResult parse_options(int argc, char** argv, Options& o, std::string& erro
       const char* v = value(a);
       if (!v) return OptionsResult::Error;
       o.wav = v;
+    } else if (!std::strcmp(a, "--fullscreen")) {
+      o.fullscreen = true;
     } else if (!std::strcmp(a, "--no-memory")) {
       o.no_memory = true;
     } else {

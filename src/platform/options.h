@@ -23,6 +23,7 @@ struct Options {
   std::string printer;
   bool no_memory = false;
   std::string wav;
+  bool fullscreen = false;
   std::vector<char*> program_args;  // argv[0] first
 };
 
