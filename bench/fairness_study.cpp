@@ -22,8 +22,8 @@ using platform::Instant;
 
 struct Tally {
   long lines[4] = {};
-  long pairs_in_keystroke[4][4] = {};   // press line, release line
-  long pairs_across[4][4] = {};         // release line, next press line
+  long pairs_in_keystroke[4][4] = {};  // press line, release line
+  long pairs_across[4][4] = {};        // release line, next press line
   long present[65] = {}, future[65] = {};
   long casts = 0;
 };
@@ -85,11 +85,13 @@ void report(const char* title, const Tally& t) {
   std::printf("  line codes: chi-square %.2f, 3 degrees of freedom, p = %.3f\n", x, chi_square_p(x, 3));
   int df;
   double xp = pairs_chi_square(t.pairs_in_keystroke, df);
-  std::printf("  press and release of one keystroke: correlation %+.5f, independence chi-square %.2f (df %d), p = %.3f\n",
-              correlation(t.pairs_in_keystroke), xp, df, chi_square_p(xp, df));
+  std::printf(
+      "  press and release of one keystroke: correlation %+.5f, independence chi-square %.2f (df %d), p = %.3f\n",
+      correlation(t.pairs_in_keystroke), xp, df, chi_square_p(xp, df));
   xp = pairs_chi_square(t.pairs_across, df);
-  std::printf("  release and the next press:        correlation %+.5f, independence chi-square %.2f (df %d), p = %.3f\n",
-              correlation(t.pairs_across), xp, df, chi_square_p(xp, df));
+  std::printf(
+      "  release and the next press:        correlation %+.5f, independence chi-square %.2f (df %d), p = %.3f\n",
+      correlation(t.pairs_across), xp, df, chi_square_p(xp, df));
   // Present hexagrams are uniform (each line yang with 8/16); future lines are
   // yang with 6/16 (stable yang and changing yin).
   double xpres = 0, xfut = 0;
@@ -101,8 +103,10 @@ void report(const char* title, const Tally& t) {
     for (int k = 0; k < 6; ++k) ef *= ((p >> k) & 1) ? 10 / 16.0 : 6 / 16.0;
     xfut += (static_cast<double>(t.future[h]) - ef) * (static_cast<double>(t.future[h]) - ef) / ef;
   }
-  std::printf("  present hexagrams vs uniform:          chi-square %.2f (df 63), p = %.3f\n", xpres, chi_square_p(xpres, 63));
-  std::printf("  future hexagrams vs yarrow expectation: chi-square %.2f (df 63), p = %.3f\n", xfut, chi_square_p(xfut, 63));
+  std::printf("  present hexagrams vs uniform:          chi-square %.2f (df 63), p = %.3f\n", xpres,
+              chi_square_p(xpres, 63));
+  std::printf("  future hexagrams vs yarrow expectation: chi-square %.2f (df 63), p = %.3f\n", xfut,
+              chi_square_p(xfut, 63));
 }
 
 Tally study(long casts, unsigned seed, bool round_to_ms) {

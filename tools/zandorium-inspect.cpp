@@ -1,14 +1,14 @@
 // zandorium-inspect: looks into the program's tables and data for developers and
 // bug reports. Each subcommand prints a few plain lines.
+#include <png.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 #include <map>
-#include <algorithm>
-#include <png.h>
+#include <string>
 #include <vector>
 
 #include "graphics/display_model.h"

@@ -44,8 +44,10 @@ void message_screen(CellBuffer work, int message, int x, int width, int rows, in
   const int n = decode_text(c, work, 0);
   const int lines = layout_lines(work.cells, n, g_starts, g_lengths, 20, width, 0);
   draw_line_run(work.cells, g_starts, g_lengths, 0, lines, x, 95, 19, width, rows, 1, 1);
-  if (console_mode()) platform::present();
-  else transition(open_to);
+  if (console_mode())
+    platform::present();
+  else
+    transition(open_to);
   wait_answer(kAnswerAny);
 }
 
@@ -120,8 +122,10 @@ void run_screen_step(CellBuffer work, CellBuffer scratch, int step) {
       return;
     case 1:
       InputContext = 0;
-      if (console_mode()) draw_console_frame(18, 3, 62, 21);
-      else show_picture(6);
+      if (console_mode())
+        draw_console_frame(18, 3, 62, 21);
+      else
+        show_picture(6);
       message_screen(work, console_mode() ? 17 : 0, 160, 328, 15, 2);
       return;
     case 2: question_step(work, scratch); return;

@@ -66,8 +66,8 @@ int write_heading(CellBuffer buf) {
   int at = append_fixed_string(buf, 0, 8);
   const platform::Date d = platform::local_date();
   char date[32];
-  std::snprintf(date, sizeof date, "%s, %s %02d, %04d\r", kWeekdays[d.weekday % 7], kMonths[(d.month - 1) % 12],
-                d.day, d.year);
+  std::snprintf(date, sizeof date, "%s, %s %02d, %04d\r", kWeekdays[d.weekday % 7], kMonths[(d.month - 1) % 12], d.day,
+                d.year);
   for (const char* p = date; *p && at < buf.capacity; ++p) buf[at++] = cell_of(static_cast<unsigned char>(*p));
   return append_fixed_string(buf, at, 9);
 }
@@ -137,7 +137,8 @@ int check_file_name(const TextCell* cells, int length) {
     directory = current;
   }
   int len = std::snprintf(path, sizeof path, "%c:%s", 'A' + drive, directory);
-  if (len <= 2 || path[len - 1] != '\\') len += std::snprintf(path + len, sizeof path - static_cast<std::size_t>(len), "\\");
+  if (len <= 2 || path[len - 1] != '\\')
+    len += std::snprintf(path + len, sizeof path - static_cast<std::size_t>(len), "\\");
   // The root keeps its backslash; any other directory is tested without it.
   if (len > 3) path[len - 1] = '\0';
   if (!platform::directory_exists(path)) return kSaveNoDirectory;

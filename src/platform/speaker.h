@@ -38,9 +38,9 @@ class SpeakerModel {
   std::uint8_t count_ = 36;
   double level_ = 0.0;
   bool started_ = false;
-  Instant last_ = 0;         // instant integrated so far
-  double acc_ = 0.0;         // level x units gathered for the open sample
-  std::int64_t sample_ = 0;  // index of the open sample
+  Instant last_ = 0;                // instant integrated so far
+  double acc_ = 0.0;                // level x units gathered for the open sample
+  std::int64_t sample_ = 0;         // index of the open sample
   std::int64_t next_boundary_ = 0;  // scaled instant where it ends
   std::vector<std::int16_t> out_;
 };

@@ -18,5 +18,4 @@ extern std::int16_t QuestionWordCount;
 
 // -1: Esc; 0: a look-up was made meanwhile; otherwise the length of the text
 // (in question mode including its trailing space).
-int edit_line(CellBuffer cells, int capacity, int count, int width, int x, int y, int step, int visible,
-              int question);
+int edit_line(CellBuffer cells, int capacity, int count, int width, int x, int y, int step, int visible, int question);

@@ -11,7 +11,6 @@ using KeySet = std::uint16_t;
 constexpr KeySet kKeyNext = 1, kKeySave = 2, kKeyFuture = 4, kKeyChanges = 8, kKeyPresent = 16, kKeyPrint = 32,
                  kKeyExit = 64, kKeyInfo = 256, kKeyReadings = 512, kKeyAskAgain = 1024;
 
-KeySet page_text(TextCell* cells, int n, int width, int x, int y, int step, int visible, KeySet keys,
-                 KeySet initial);
+KeySet page_text(TextCell* cells, int n, int width, int x, int y, int step, int visible, KeySet keys, KeySet initial);
 void draw_key_bar(KeySet keys, KeySet highlighted);
 void draw_key_label(CellBuffer cells, int n);

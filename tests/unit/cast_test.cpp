@@ -1,5 +1,7 @@
 // The cast under the harness's exact virtual clock: the lines follow from the
 // scripted instants through the sample clock's position and the odds table.
+#include "oracle/cast.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "graphics/display_model.h"
 #include "input/keyboard.h"
 #include "input/sample_clock.h"
-#include "oracle/cast.h"
 #include "platform/backend.h"
 #include "test_backend.h"
 #include "text/line_editor.h"
@@ -65,7 +66,7 @@ TEST_F(Cast, ThreeTapsCastSixLinesAtTheirInstants) {
   const double t[6] = {501.3, 612.9, 900.07, 1013.5, 1500.25, 1580.0};
   const CastWord w = cast({{t[0], 0x39}, {t[1], 0xB9}, {t[2], 0x39}, {t[3], 0xB9}, {t[4], 0x39}, {t[5], 0xB9}});
   // A press reads the clock as it runs; a release reads it and starts it again.
-  const int lines[6] = {line(t[0], -1), line(t[1], -1), line(t[2], t[1]),
+  const int lines[6] = {line(t[0], -1),   line(t[1], -1),   line(t[2], t[1]),
                         line(t[3], t[1]), line(t[4], t[3]), line(t[5], t[3])};
   EXPECT_EQ(w, word(lines));
   EXPECT_EQ(LinesToCast, 0);
@@ -84,8 +85,8 @@ TEST_F(Cast, OnlyTheReleaseOfTheLastHeldKeyCasts) {
                            {520, 0x9E},
                            {700, 0x39},
                            {800, 0xB9}});
-  const int lines[6] = {line(100, -1), line(260.5, -1), line(400, 260.5), line(520, 260.5), line(700, 520),
-                        line(800, 520)};
+  const int lines[6] = {line(100, -1),    line(260.5, -1), line(400, 260.5),
+                        line(520, 260.5), line(700, 520),  line(800, 520)};
   EXPECT_EQ(w, word(lines));
 }
 

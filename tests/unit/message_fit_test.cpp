@@ -51,7 +51,8 @@ void check(const Shown& s, const char* screen) {
   SCOPED_TRACE(std::string(s.message ? "message " : "text ") + std::to_string(s.number) + " on the " + screen);
   static TextCell cells[4096];
   CellBuffer b{cells, 4096};
-  TextCursor c = s.message ? open_message(static_cast<MessageNumber>(s.number)) : open_text(static_cast<TextNumber>(s.number));
+  TextCursor c =
+      s.message ? open_message(static_cast<MessageNumber>(s.number)) : open_text(static_cast<TextNumber>(s.number));
   const int n = decode_text(c, b, 0);
   ASSERT_GT(n, 0);
   // The pager sets a reading text's first line in bold.

@@ -184,7 +184,8 @@ TEST_F(PrintSave, PrinterRetryResendsTheFailedCharacter) {
   EXPECT_EQ(write_cells(CellBuffer{v.data(), static_cast<int>(v.size())}, static_cast<int>(v.size()), 480, 1), 1);
   EXPECT_EQ(platform::printer_finish(), platform::PrintResult::Printed);
   EXPECT_EQ(g_errors, 1);
-  EXPECT_EQ(slurp(g_printer_dir + "/lp"), std::string(36, ' ') + "Hexagram\r\n" + std::string(38, ' ') + "line\r\n\r\n");
+  EXPECT_EQ(slurp(g_printer_dir + "/lp"),
+            std::string(36, ' ') + "Hexagram\r\n" + std::string(38, ' ') + "line\r\n\r\n");
 }
 
 TEST_F(PrintSave, PrinterAbortStopsAtOnce) {
