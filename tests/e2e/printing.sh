@@ -81,6 +81,36 @@ run errors --headless errors.script --dump d /t
 grep -q "directory does not exist" d/nodir.txt || fail "no error for a missing directory"
 grep -q "drive is not ready" d/drive.txt || fail "no error for drive A:"
 
+# The same reading saved from the console and from both planar screens: the same bytes.
+for mode in /t /v /e; do
+  # The console has no title screen: one Enter passes its introduction.
+  [ "$mode" = /t ] && skip="tap enter" || skip=$'tap enter\ntap enter'
+  cat >lookup-save.script <<SCRIPT
+wait 2s
+$skip
+wait 2s
+ctrl f
+wait 500ms
+type "7"
+tap enter
+wait 3s
+tap f5
+wait 500ms
+type "seven.txt"
+tap enter
+wait 1s
+tap f6
+wait 1s
+tap f6
+SCRIPT
+  rm -f SEVEN.TXT
+  run "lookup-save-${mode#/}" --headless lookup-save.script --date 2026-12-22 "$mode"
+  [ -f SEVEN.TXT ] || fail "no file saved on $mode"
+  mv SEVEN.TXT "seven${mode#/}.txt" 2>/dev/null
+done
+cmp -s sevent.txt sevenv.txt && cmp -s sevent.txt sevene.txt || fail "saving differs between the console and the planar screens"
+grep -q "7. Shih / The Army" sevent.txt || fail "the looked-up reading was not saved"
+
 # ---- Printing to a path ------------------------------------------------------
 consult 'tap f1
 wait 500ms
