@@ -133,7 +133,10 @@ int check_file_name(const TextCell* cells, int length) {
   char current[1024];
   const char* directory = dir;
   if (dir_len == 0) {
-    if (!platform::current_directory(drive, current, sizeof current)) return kSaveDiskError;
+    if (!platform::current_directory(drive, current, sizeof current)) {
+      DeviceAbort = 0;
+      return kSaveDiskError;
+    }
     directory = current;
   }
   int len = std::snprintf(path, sizeof path, "%c:%s", 'A' + drive, directory);
@@ -190,6 +193,9 @@ bool close_output_file() {
   bool ok;
   if (g_write_failed) {
     platform::file_discard(OutputFile);
+    // The disk error was answered (silently) and is dealt with here: it must not
+    // linger to fail a later printout.
+    DeviceAbort = 0;
     ok = false;
   } else {
     ok = platform::file_close_checked(OutputFile);

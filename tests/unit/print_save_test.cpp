@@ -3,9 +3,11 @@
 #include "output/print_save.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -147,6 +149,31 @@ TEST_F(PrintSave, FileNameChecks) {
   EXPECT_EQ(check("small.txt"), kSaveNoRoom);
   platform::set_free_space_override(346579);
   EXPECT_EQ(check("enough.txt"), 0);
+}
+
+TEST_F(PrintSave, AWriteThatFailsIsNotSaved) {
+  // Files may grow to 1000 bytes only: the disk is "full" part-way through.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  ASSERT_EQ(check("big.txt") == 0 ? std::remove("BIG.TXT") : -1, 0);
+  const auto name = cells("big.txt");
+  ASSERT_EQ(check_file_name(name.data(), static_cast<int>(name.size())), 0);
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "a line of the reading\n";
+  auto v = cells(text);
+  LinesOnPage = 0;
+  write_cells(CellBuffer{v.data(), static_cast<int>(v.size())}, static_cast<int>(v.size()), 480, 0);
+  EXPECT_FALSE(close_output_file()) << "reported as saved";
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  struct stat st;
+  EXPECT_NE(::stat("BIG.TXT", &st), 0) << "the partial file stays behind";
+  EXPECT_EQ(DeviceAbort, 0);
+  // The same name can be tried again.
+  EXPECT_EQ(check("big.txt"), 0);
 }
 
 TEST_F(PrintSave, ParsedNames) {
