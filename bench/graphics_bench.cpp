@@ -8,27 +8,22 @@
 #include <climits>
 #include <string>
 
+#include "bench_backend.h"
 #include "control/run_state.h"
 #include "graphics/display_model.h"
 #include "graphics/pictures.h"
 #include "graphics/transitions.h"
 #include "graphics/wheel.h"
-#include "platform/headless.h"
 #include "text/cells.h"
 #include "text/line_editor.h"
 
 namespace {
 
-void bench_backend() {
-  static platform::HeadlessBackend b;
-  static bool ready = [] {
-    platform::set_backend(&b);
-    set_screen_mode(kMode480);
-    set_plane_mask(8);
-    build_sine_table();
-    return true;
-  }();
-  (void)ready;
+void setup() {
+  bench_backend();
+  set_screen_mode(kMode480);
+  set_plane_mask(8);
+  build_sine_table();
 }
 
 // The resource file the build put beside the program, one directory up.
@@ -42,7 +37,7 @@ int open_built_resource() {
 }
 
 void BM_ShowTitlePicture(benchmark::State& state) {
-  bench_backend();
+  setup();
   if (ResourceFile < 0) ResourceFile = open_built_resource();
   if (ResourceFile < 0) {
     state.SkipWithError("no ZANDART.RSC in the build tree");
@@ -57,7 +52,7 @@ void BM_ShowTitlePicture(benchmark::State& state) {
 BENCHMARK(BM_ShowTitlePicture);
 
 void BM_CurtainCloseAndOpen(benchmark::State& state) {
-  bench_backend();
+  setup();
   set_screen_mode(static_cast<ScreenMode>(state.range(0)));
   set_plane_mask(8);
   for (auto _ : state) {
@@ -72,7 +67,7 @@ void BM_CurtainCloseAndOpen(benchmark::State& state) {
 BENCHMARK(BM_CurtainCloseAndOpen)->Arg(kMode480)->Arg(kMode350);
 
 void BM_CastFrameTwelveWords(benchmark::State& state) {
-  bench_backend();
+  setup();
   static const char* const kWords[kMaxWords] = {"Shall",  "I",      "leave", "the", "old",  "house",
                                                 "before", "winter", "comes", "or",  "stay", "longer"};
   int at = 0;

@@ -5,26 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "bench_backend.h"
 #include "graphics/display_model.h"
 #include "input/keyboard.h"
 #include "platform/backend.h"
-#include "platform/headless.h"
 #include "platform/script.h"
 #include "text/cells.h"
 #include "text/layout.h"
 #include "text/pager.h"
 
 namespace {
-
-platform::HeadlessBackend& bench_backend() {
-  static platform::HeadlessBackend b;
-  static bool ready = [] {
-    platform::set_backend(&b);
-    return true;
-  }();
-  (void)ready;
-  return b;
-}
 
 // A reading-like text: a heading, then paragraphs of words of 2 to 9 letters.
 int make_reading(TextCell* cells, int n) {

@@ -6,26 +6,16 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_backend.h"
 #include "graphics/blocks.h"
 #include "graphics/display_model.h"
-#include "platform/headless.h"
 
 namespace {
 
-platform::HeadlessBackend& bench_backend() {
-  static platform::HeadlessBackend b;
-  static bool ready = [] {
-    platform::set_backend(&b);
-    set_screen_mode(kMode480);
-    set_palette_set(1);
-    return true;
-  }();
-  (void)ready;
-  return b;
-}
-
 void BM_PresentFrame480(benchmark::State& state) {
   bench_backend();
+  set_screen_mode(kMode480);
+  set_palette_set(1);
   for (int i = 0; i < kPlaneBytes; ++i) TextPlane[i] = static_cast<std::uint8_t>(i * 37);
   std::vector<std::uint32_t> rgb(640 * 480);
   set_plane_mask(8);

@@ -2,7 +2,7 @@
 # a typed question, the cast, the reading, a look-up, help, the sound switch,
 # asking again with the previous question, and Exit.
 . "$(dirname "$0")/lib.bash"
-ln -s "$(dirname "$ZAND")/ZANDART.RSC" ZANDART.RSC
+use_pictures
 
 CAST='wait 2s
 tap space

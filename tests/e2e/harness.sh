@@ -51,7 +51,7 @@ run escape --headless escape.script /t
 expect_status 2 "dump name with a path" escape
 
 # The same script gives the same dumps byte for byte, planar screen included.
-ln -s "$(dirname "$ZAND")/ZANDART.RSC" ZANDART.RSC
+use_pictures
 cat >same.script <<'SCRIPT'
 wait 300ms
 dump title

@@ -11,6 +11,9 @@ export XDG_CONFIG_HOME=$WORK/config
 export ZANDORIUM_DATA=$WORK/no-data
 FAILED=0
 
+# The pictures the build made, where the program looks first.
+use_pictures() { ln -s "$(dirname "$ZAND")/ZANDART.RSC" ZANDART.RSC; }
+
 fail() {
   echo "FAIL: $*" >&2
   FAILED=1

@@ -3,7 +3,7 @@
 # daemon on loopback (started here, stopped at the end).
 . "$(dirname "$0")/lib.bash"
 . "$E2E/../cups/cupsd.sh"
-ln -s "$(dirname "$ZAND")/ZANDART.RSC" ZANDART.RSC
+use_pictures
 
 # A consultation with a fixed cast (the harness's clock is exact), then $1 in
 # the reading.

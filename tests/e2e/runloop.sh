@@ -1,7 +1,7 @@
 # The run loop: which screen steps run, with Enter struck once or twice, asking
 # again, Ctrl+Q, and the console.
 . "$(dirname "$0")/lib.bash"
-ln -s "$(dirname "$ZAND")/ZANDART.RSC" ZANDART.RSC
+use_pictures
 
 # The cast and the way out of the reading, shared by the scripts below: three
 # keystrokes, then F6 twice (Next to the main view, then Exit).
